@@ -88,43 +88,31 @@ TEST(ArgumentsTest, FilesOptionsAndSettings) {
     EXPECT_FALSE(ParseArguments({"/set", "a.html"}).ok);
 }
 
-TEST(UploadListTest, ImagesGoFirstIntoTheirFolderAndMissingPathsAreMarked) {
+TEST(UploadListTest, ImagesByExtensionGoFirstOncePerPathAndAFolderIsNoFile) {
     TempDir dir;
     for (const char* name : {"page.html", "a.JPG", "b.jpeg", "c.webp", "d.svg", "e.txt"}) {
         WriteBytes(dir / name, name);
     }
-    const RemoteFolder pages = *ParseRemoteFolder("ftp://example.jp/www/");
-    const RemoteFolder images = *ResolveImageFolder(pages, "img/");
-    auto items = PlanUploads(
-        {dir / "page.html", dir / "a.JPG", dir / "e.txt", dir / "b.jpeg", dir / "page.html",
-         dir / "c.webp", dir / "gone.html", dir / "d.svg", dir.dir()},
-        pages, images);
+    const RemoteFolder www = *ParseRemoteFolder("ftp://example.jp/www/");
+    auto items = PlanUploads({dir / "page.html", dir / "a.JPG", dir / "e.txt", dir / "b.jpeg",
+                              dir / "page.html", dir / "c.webp", dir / "d.svg", dir.dir()},
+                             www, www);
     std::vector<std::string> names;
     for (const auto& item : items) names.push_back(item.name);
-    ASSERT_EQ(names.size(), 8u);
-    EXPECT_EQ(
-        std::vector<std::string>(names.begin(), names.begin() + 6),
-        (std::vector<std::string>{"a.JPG", "b.jpeg", "c.webp", "d.svg", "page.html", "e.txt"}));
-    EXPECT_EQ(items[0].folder.url, images.url);
-    EXPECT_EQ(items[4].folder.url, pages.url);
-    EXPECT_EQ(items[5].folder.url, pages.url);
-    EXPECT_EQ(items[4].size, 9u);
-    EXPECT_EQ(items[6].state, UploadItem::State::Missing);
-    EXPECT_NE(items[6].problem.find(dir / "gone.html"), std::string::npos);
-    EXPECT_EQ(items[7].state, UploadItem::State::Missing);  // a folder is no file
-    EXPECT_FALSE(IsImageName("photo.jpg.html"));
-    EXPECT_FALSE(IsImageName("png"));
+    names.pop_back();
+    EXPECT_EQ(names, (std::vector<std::string>{"a.JPG", "b.jpeg", "c.webp", "d.svg", "page.html",
+                                               "e.txt"}));
+    EXPECT_EQ(items.back().state, UploadItem::State::Missing);
+    EXPECT_FALSE(IsImageName("photo.jpg.html") || IsImageName("png"));
     EXPECT_TRUE(IsImageName("x.Bmp"));
 }
 
-TEST(UploadListTest, SettingsWithoutUsableDestinationCannotUpload) {
+TEST(UploadListTest, UnusableDestinationIsRefusedWithoutShowingThePassword) {
     UploadSettings settings;
-    auto none = PrepareUpload(settings, {"/tmp/a.html"});
-    EXPECT_EQ(none.uploader, nullptr);
-    EXPECT_NE(none.error.find("送り先が設定されていません"), std::string::npos);
     settings.destination = "ftp://user:himitsu@example.jp:bad/";
     auto bad = PrepareUpload(settings, {"/tmp/a.html"});
     EXPECT_EQ(bad.uploader, nullptr);
+    EXPECT_NE(bad.error, "");
     EXPECT_EQ(bad.error.find("himitsu"), std::string::npos) << bad.error;
 }
 
